@@ -1,10 +1,10 @@
 // Cost of the per-observation text rules on a few thousand realistic titles and addresses.
 
+#include <benchmark/benchmark.h>
+
 #include <random>
 #include <string>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 #include "analysis/Moment.h"
 #include "analysis/Redaction.h"
@@ -24,23 +24,39 @@ struct Sample {
 // tails, unread counts, non-Latin text, versions, and tracking-laden query strings.
 const std::vector<Sample>& samples() {
   static const std::vector<Sample> all = [] {
-    const char* pages[] = {
-        "Pull request #4521: Fix race in scheduler", "Inbox (1,204)", "Quarterly planning 2025",
-        "How to configure CMake presets for Ninja", "Lo-fi beats to relax/study to",
-        "README.md \u2014 quill", "Отчёт о продажах за март", "東京の天気予報",
-        "Release notes v3.12.1", "std::variant - cppreference.com", "Design review: sync engine",
-        "Watch Later", "CS50x 2024 Lecture 3 Algorithms", "Untitled document",
-        "Die besten Rezepte für Käsespätzle", "Budget.xlsx", "Meeting notes \u2013 Team sync"};
-    const char* tails[] = {" - Google Chrome", " \u2014 Mozilla Firefox", " - Chromium", "",
-                           " | Site", " - YouTube", " \u2013 Mozilla Firefox \u2013 Private Browsing"};
+    const char* pages[] = {"Pull request #4521: Fix race in scheduler",
+                           "Inbox (1,204)",
+                           "Quarterly planning 2025",
+                           "How to configure CMake presets for Ninja",
+                           "Lo-fi beats to relax/study to",
+                           "README.md \u2014 quill",
+                           "Отчёт о продажах за март",
+                           "東京の天気予報",
+                           "Release notes v3.12.1",
+                           "std::variant - cppreference.com",
+                           "Design review: sync engine",
+                           "Watch Later",
+                           "CS50x 2024 Lecture 3 Algorithms",
+                           "Untitled document",
+                           "Die besten Rezepte für Käsespätzle",
+                           "Budget.xlsx",
+                           "Meeting notes \u2013 Team sync"};
+    const char* tails[] = {" - Google Chrome",
+                           " \u2014 Mozilla Firefox",
+                           " - Chromium",
+                           "",
+                           " | Site",
+                           " - YouTube",
+                           " \u2013 Mozilla Firefox \u2013 Private Browsing"};
     const char* prefixes[] = {"", "", "", "(3) ", "(99+) "};
-    const char* hosts[] = {"https://github.com/acme/quill/pull/4521?utm_source=mail&tab=files#diff",
-                           "https://www.youtube.com/watch?v=dQw4w9WgXcQ&list=PL9&t=42s",
-                           "https://mail.google.com/mail/u/0/#inbox",
-                           "https://user:secret@intranet.example.com:8443/wiki/Design%20review",
-                           "https://en.wikipedia.org/wiki/Unicode_equivalence",
-                           "https://www.google.com/search?q=cmake+presets&oq=cmake&sourceid=chrome&ie=UTF-8",
-                           "https://docs.example.org/guide/install/?ref=nav"};
+    const char* hosts[] = {
+        "https://github.com/acme/quill/pull/4521?utm_source=mail&tab=files#diff",
+        "https://www.youtube.com/watch?v=dQw4w9WgXcQ&list=PL9&t=42s",
+        "https://mail.google.com/mail/u/0/#inbox",
+        "https://user:secret@intranet.example.com:8443/wiki/Design%20review",
+        "https://en.wikipedia.org/wiki/Unicode_equivalence",
+        "https://www.google.com/search?q=cmake+presets&oq=cmake&sourceid=chrome&ie=UTF-8",
+        "https://docs.example.org/guide/install/?ref=nav"};
     std::mt19937 random(7);
     std::vector<Sample> out;
     out.reserve(kSamples);
